@@ -1,0 +1,130 @@
+// Process services: the one-copy lock, the program folder, clocks, random
+// numbers and the screen's mouse pointer.
+#include "platform/process.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTime>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <signal.h>
+#include <unistd.h>
+
+namespace plat {
+
+// ---- one running copy ----
+
+QString SingleInstance::LockPath(const QString& programName) {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) dir = QDir::tempPath();
+    QString name = programName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (name.isEmpty()) name = QStringLiteral("program");
+    return dir + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(getuid()) +
+           QStringLiteral(".lock");
+}
+
+SingleInstance::SingleInstance(const QString& programName)
+    : lock_(std::make_unique<QLockFile>(LockPath(programName))) {
+    // Never stale by age: only a lock whose process has died is taken over.
+    lock_->setStaleLockTime(0);
+    first_ = lock_->tryLock(0);
+    if (!first_ && lock_->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, app;
+        if (lock_->getLockInfo(&pid, &host, &app) && pid > 0 && kill(pid_t(pid), 0) != 0 &&
+            errno == ESRCH && lock_->removeStaleLockFile())
+            first_ = lock_->tryLock(0);
+    }
+}
+
+SingleInstance::~SingleInstance() = default; // the QLockFile unlocks
+
+// ---- folders ----
+
+QString ExecutableFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+bool IsRootFolder(const QString& folder) {
+    return !folder.isEmpty() && QDir::cleanPath(folder) == QStringLiteral("/");
+}
+
+QString InFolder(const QString& folder, const QString& fileName) {
+    if (folder.isEmpty()) return fileName;
+    if (folder.endsWith(QLatin1Char('/'))) return folder + fileName;
+    return folder + QLatin1Char('/') + fileName;
+}
+
+// ---- clock and random numbers ----
+
+double SystemClock::SecondsSinceMidnight() const {
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+double SystemClock::MonotonicSeconds() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Random::SeedFrom(const Clock& c) {
+    const double ms = std::fmod(std::abs(c.SecondsSinceMidnight()) * 1000.0, 4294967296.0);
+    Seed(uint32_t(std::isfinite(ms) ? ms : 0.0));
+}
+
+float Random::Next() {
+    // 24 random bits: every value is exact in a float and below 1.
+    return float(gen_() >> 8) * (1.0f / 16777216.0f);
+}
+
+// ---- mouse pointer ----
+
+namespace {
+// The screen's one pointer state (a process service, like the screen itself).
+std::atomic<Pointer> screenPointer{Pointer::Default};
+
+Qt::CursorShape shapeOf(Pointer p) {
+    switch (p) {
+    case Pointer::Hourglass:
+        return Qt::WaitCursor;
+    case Pointer::Crosshair:
+        return Qt::CrossCursor;
+    case Pointer::UpArrow:
+        return Qt::UpArrowCursor;
+    case Pointer::SizeAll:
+        return Qt::SizeAllCursor;
+    case Pointer::Default:
+        break;
+    }
+    return Qt::ArrowCursor;
+}
+} // namespace
+
+void SetScreenPointer(Pointer p) {
+    const Pointer old = screenPointer.exchange(p);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    // Exactly one override of ours is on the stack while the pointer is not the default.
+    const bool ours = old != Pointer::Default && QGuiApplication::overrideCursor();
+    if (p == Pointer::Default) {
+        if (ours) QGuiApplication::restoreOverrideCursor();
+    } else if (ours) {
+        QGuiApplication::changeOverrideCursor(QCursor(shapeOf(p)));
+    } else {
+        QGuiApplication::setOverrideCursor(QCursor(shapeOf(p)));
+    }
+}
+
+Pointer ScreenPointer() {
+    return screenPointer.load();
+}
+
+} // namespace plat

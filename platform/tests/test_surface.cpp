@@ -1,0 +1,378 @@
+// The drawing surface: what is drawn reads back exactly, modes, fills, scales.
+#include "platform/surface.h"
+
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace plat;
+
+namespace {
+
+constexpr QRgb White = qRgb(255, 255, 255);
+constexpr QRgb Blue = qRgb(0, 0, 255);
+constexpr QRgb Red = qRgb(255, 0, 0);
+constexpr QRgb Navy = qRgb(0, 0, 128);
+
+QRgb at(const Surface& s, int x, int y) {
+    return s.PixelAt(x, y).value_or(0x12345678);
+}
+
+int countNot(const Surface& s, QRgb back) {
+    int n = 0;
+    for (int y = 0; y < s.PixelHeight(); ++y)
+        for (int x = 0; x < s.PixelWidth(); ++x) n += at(s, x, y) != back;
+    return n;
+}
+
+QVector<QPoint> pentagram(QPoint c, double r) {
+    QVector<QPoint> pts;
+    for (int k = 0; k < 5; ++k) {
+        const double a = (-90.0 + 144.0 * k) * M_PI / 180.0;
+        pts << QPoint(int(std::lround(c.x() + r * std::cos(a))),
+                      int(std::lround(c.y() + r * std::sin(a))));
+    }
+    return pts;
+}
+
+} // namespace
+
+TEST(Surface, StarFillAlternateLeavesCentreWindingFillsIt) {
+    Surface s(100, 100, Blue);
+    s.FillColor = qRgb(0, 255, 0);
+    const QVector<QPoint> star = pentagram({50, 50}, 40);
+    s.PaintPolygon(star, FillRule::Alternate);
+    EXPECT_EQ(at(s, 50, 50), Blue) << "inner pentagon stays empty";
+    EXPECT_EQ(at(s, 50, 15), qRgb(0, 255, 0)) << "a point of the star is filled";
+    EXPECT_EQ(at(s, 50, 95), Blue) << "outside the star";
+
+    s.Cls();
+    s.PaintPolygon(star, FillRule::Winding, Red);
+    EXPECT_EQ(at(s, 50, 50), Red);
+    EXPECT_EQ(at(s, 50, 15), Red);
+
+    s.Cls();
+    s.PaintPolygon({{0, 0}, {99, 99}}, FillRule::Winding, Red);
+    EXPECT_EQ(countNot(s, Blue), 0) << "fewer than 3 points paint nothing";
+}
+
+// Every figure drawn twice in XOR or not-XOR mode leaves the image as it was.
+TEST(Surface, XorAndNotXorDrawnTwiceRestore) {
+    for (DrawMode mode : {DrawMode::Xor, DrawMode::NotXor}) {
+        SCOPED_TRACE(int(mode));
+        Surface s(120, 90, White);
+        for (int i = 0; i < 90; i += 7) s.BoxFilled(0, i, 119, i + 3, qRgb(i * 2, 40, 200 - i));
+        const QImage before = s.Image().copy();
+        s.Mode = mode;
+        s.FillColor = qRgb(0, 200, 100);
+        auto figures = [&] {
+            s.Line(3, 4, 110, 80, Red);
+            s.Line(100, 10, 5, 60, Blue);
+            s.Style = DrawStyle::Dot;
+            s.Line(0, 45, 119, 45, Navy);
+            s.Style = DrawStyle::Solid;
+            s.DrawWidth = 2;
+            s.Line(10, 80, 60, 20, Red);
+            s.DrawWidth = 1;
+            s.Polyline({{10, 10}, {60, 15}, {40, 70}}, qRgb(1, 2, 3), true);
+            s.Polyline({{70, 10}, {100, 30}, {80, 60}}, qRgb(9, 9, 9), false);
+            s.Box(20, 20, 70, 50, qRgb(200, 0, 0));
+            s.BoxFilled(50, 5, 90, 40, qRgb(0, 0, 128));
+            s.Fill = FillStyle::Solid;
+            s.Circle(60, 45, 25, qRgb(255, 255, 0));
+            s.Fill = FillStyle::Transparent;
+            s.PaintPolygon(pentagram({60, 45}, 40), FillRule::Winding);
+            s.PSet(5, 5, Red);
+        };
+        figures();
+        EXPECT_NE(s.Image(), before);
+        figures();
+        EXPECT_EQ(s.Image(), before);
+    }
+}
+
+// The progress bar's trick: not-XOR with a colour turns white into the
+// colour and the colour into white.
+TEST(Surface, NotXorSwapsColourAndWhite) {
+    Surface s(40, 10, White);
+    s.BoxFilled(20, 0, 39, 9, Navy);
+    s.Mode = DrawMode::NotXor;
+    s.BoxFilled(0, 0, 39, 9, Navy);
+    EXPECT_EQ(at(s, 5, 5), Navy);
+    EXPECT_EQ(at(s, 30, 5), White);
+}
+
+TEST(Surface, DrawnColoursReadBackExactly) {
+    Surface s(200, 80, Blue);
+    const QRgb odd = qRgb(12, 34, 56);
+    s.BoxFilled(10, 10, 30, 30, odd);
+    s.PSet(50, 5, qRgb(1, 2, 3));
+    EXPECT_EQ(s.Point(20, 20), odd);
+    EXPECT_EQ(qAlpha(*s.Point(20, 20)), 255);
+    EXPECT_EQ(s.Point(50, 5), qRgb(1, 2, 3));
+
+    // Text pixels are the fore colour exactly: no antialiased shades.
+    QFont f("DejaVu Sans");
+    f.setPixelSize(28);
+    s.SetFont(f);
+    s.ForeColor = Red;
+    s.CurrentX = 60;
+    s.CurrentY = 20;
+    s.Print("Wg&%");
+    int textPixels = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const QRgb c = at(s, x, y);
+            if (x >= 60 && c != Blue) {
+                ++textPixels;
+                ASSERT_EQ(c, Red) << x << "," << y;
+            }
+        }
+    EXPECT_GT(textPixels, 50);
+}
+
+TEST(Surface, PrintMovesDownOneLineAndMeasuresInScale) {
+    Surface s(300, 200, White);
+    QFont f("DejaVu Sans");
+    f.setPixelSize(20);
+    s.SetFont(f);
+    const double w = s.TextWidth("Hello"), h = s.TextHeight("Hello");
+    EXPECT_GT(w, 30);
+    EXPECT_GE(h, 20);
+    EXPECT_DOUBLE_EQ(s.TextHeight("a\nb"), 2 * h);
+    s.CurrentX = 10;
+    s.CurrentY = 10;
+    s.Print("Hello");
+    EXPECT_EQ(s.CurrentX, 10);
+    EXPECT_DOUBLE_EQ(s.CurrentY, 10 + h);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            if (at(s, x, y) != White) {
+                EXPECT_GE(x, 10);
+                EXPECT_LT(x, 10 + w + 1);
+                EXPECT_GE(y, 10);
+                EXPECT_LT(y, 10 + h);
+            }
+
+    // In twips the same text measures 15 times as much; a y-up scale still
+    // gives positive sizes and moves CurrentY down the screen.
+    s.SetScaleMode(ScaleMode::Twips);
+    EXPECT_DOUBLE_EQ(s.TextWidth("Hello"), 15 * w);
+    s.SetUserScale(0, 100, 300, -100);
+    EXPECT_DOUBLE_EQ(s.TextHeight("Hello"), h / 2);
+    s.CurrentY = 50;
+    s.Print("x");
+    EXPECT_DOUBLE_EQ(s.CurrentY, 50 - h / 2);
+}
+
+TEST(Surface, DottedLineHasGapsSolidLineHasNone) {
+    Surface s(100, 20, White);
+    s.Style = DrawStyle::Dot;
+    s.Line(0, 5, 90, 5, Red);
+    int drawn = 0, gaps = 0;
+    for (int x = 0; x < 90; ++x) (at(s, x, 5) == Red ? drawn : gaps)++;
+    EXPECT_GT(drawn, 20);
+    EXPECT_GT(gaps, 20);
+    s.Style = DrawStyle::Solid;
+    s.Line(0, 10, 90, 10, Red);
+    for (int x = 0; x < 90; ++x) EXPECT_EQ(at(s, x, 10), Red) << x;
+}
+
+TEST(Surface, LineOmitsItsEndPixel) {
+    struct Row {
+        const char* name;
+        QPoint a, b;
+    };
+    const Row rows[] = {
+        {"right", {5, 20}, {30, 20}},     {"left", {30, 20}, {5, 20}},
+        {"down", {20, 5}, {20, 30}},      {"up", {20, 30}, {20, 5}},
+        {"down-right", {5, 5}, {30, 30}}, {"up-left", {30, 30}, {5, 5}},
+        {"steep", {10, 35}, {14, 2}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Surface s(40, 40, White);
+        s.Line(r.a.x(), r.a.y(), r.b.x(), r.b.y(), Red);
+        EXPECT_EQ(at(s, r.a.x(), r.a.y()), Red) << "start drawn";
+        EXPECT_EQ(at(s, r.b.x(), r.b.y()), White) << "end omitted";
+        EXPECT_EQ(s.CurrentX, r.b.x());
+        EXPECT_EQ(s.CurrentY, r.b.y());
+        // A wide line includes its end.
+        s.DrawWidth = 2;
+        s.Line(r.a.x(), r.a.y(), r.b.x(), r.b.y(), Blue);
+        EXPECT_EQ(at(s, r.b.x(), r.b.y()), Blue);
+    }
+    Surface s(10, 10, White);
+    s.Line(4, 4, 4, 4, Red);
+    EXPECT_EQ(countNot(s, White), 0) << "a line of no length draws nothing";
+    // Far-off end points are clipped, not overflowed.
+    s.Line(5, 5, 5, 1e12, Red);
+    EXPECT_EQ(at(s, 5, 9), Red);
+    s.Line(0, 0, NAN, 3, Red);
+}
+
+TEST(Surface, PolylineTouchesSharedCornersOnceInXor) {
+    Surface s(40, 40, White);
+    s.Mode = DrawMode::Xor;
+    s.Polyline({{5, 5}, {30, 5}, {30, 30}}, qRgb(255, 255, 0));
+    EXPECT_EQ(at(s, 30, 5), Blue) << "corner XORed once";
+    EXPECT_EQ(at(s, 30, 30), White) << "end omitted";
+    s.Polyline({{5, 35}, {20, 35}, {20, 38}, {5, 35}}, qRgb(255, 255, 0));
+    EXPECT_EQ(at(s, 5, 35), Blue) << "a figure that closes itself touches its start once";
+}
+
+TEST(Surface, BoxIncludesBothCornersBoxFilledToo) {
+    Surface s(40, 30, White);
+    s.Box(10, 10, 20, 15, Red);
+    for (QPoint p : {QPoint(10, 10), QPoint(20, 10), QPoint(20, 15), QPoint(10, 15), QPoint(15, 10),
+                     QPoint(20, 12)})
+        EXPECT_EQ(at(s, p.x(), p.y()), Red) << p.x() << "," << p.y();
+    EXPECT_EQ(at(s, 15, 12), White) << "inside left alone";
+    EXPECT_EQ(countNot(s, White), 2 * 11 + 2 * 4);
+
+    s.Cls();
+    s.BoxFilled(20, 15, 10, 10, Red); // corners in either order
+    EXPECT_EQ(countNot(s, White), 11 * 6);
+    EXPECT_EQ(at(s, 20, 15), Red);
+    EXPECT_EQ(at(s, 21, 15), White);
+    EXPECT_EQ(at(s, 20, 16), White);
+
+    // With a solid fill style the box is filled with the fill colour.
+    s.Cls();
+    s.Fill = FillStyle::Solid;
+    s.FillColor = Blue;
+    s.Box(10, 10, 20, 15, Red);
+    EXPECT_EQ(at(s, 15, 12), Blue);
+    EXPECT_EQ(at(s, 10, 12), Red);
+}
+
+TEST(Surface, CircleOutlineAndFill) {
+    Surface s(60, 60, White);
+    s.Circle(30, 30, 10, Red);
+    EXPECT_EQ(at(s, 40, 30), Red);
+    EXPECT_EQ(at(s, 30, 20), Red);
+    EXPECT_EQ(at(s, 30, 30), White);
+    EXPECT_EQ(at(s, 45, 30), White);
+    s.Fill = FillStyle::Solid;
+    s.FillColor = qRgb(255, 255, 0);
+    s.Circle(30, 30, 10, Red);
+    EXPECT_EQ(at(s, 30, 30), qRgb(255, 255, 0));
+    EXPECT_EQ(at(s, 40, 30), Red);
+}
+
+TEST(Surface, ScaleMapping) {
+    Surface s(200, 100, White);
+    struct Row {
+        const char* name;
+        std::function<void(Surface&)> set;
+        QPointF in, px;
+    };
+    const Row rows[] = {
+        {"pixels", [](Surface& t) { t.SetScaleMode(ScaleMode::Pixels); }, {7, 9}, {7, 9}},
+        {"twips", [](Surface& t) { t.SetScaleMode(ScaleMode::Twips); }, {150, 300}, {10, 20}},
+        {"user", [](Surface& t) { t.SetUserScale(0, 0, 20, 10); }, {5, 5}, {50, 50}},
+        {"y-up origin centre",
+         [](Surface& t) { t.SetUserScale(-100, 50, 200, -100); },
+         {0, 0},
+         {100, 50}},
+        {"y-up above centre",
+         [](Surface& t) { t.SetUserScale(-100, 50, 200, -100); },
+         {-100, 20},
+         {0, 30}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.set(s);
+        EXPECT_EQ(s.ToPixel(r.in.x(), r.in.y()), r.px);
+        const QPointF back = s.FromPixel(r.px.x(), r.px.y());
+        EXPECT_DOUBLE_EQ(back.x(), r.in.x());
+        EXPECT_DOUBLE_EQ(back.y(), r.in.y());
+        s.Cls();
+        EXPECT_EQ(s.CurrentX, s.ScaleLeft());
+        s.PSet(r.in.x(), r.in.y(), Red);
+        EXPECT_EQ(at(s, int(r.px.x()), int(r.px.y())), Red);
+    }
+
+    s.SetScaleMode(ScaleMode::Twips);
+    EXPECT_EQ(s.ScaleWidth(), 3000);
+    EXPECT_EQ(s.ScaleHeight(), 1500);
+    // Switching to the user scale keeps the values of the mode left.
+    s.SetScaleMode(ScaleMode::User);
+    EXPECT_EQ(s.ScaleWidth(), 3000);
+    EXPECT_EQ(s.ToPixel(150, 150), QPointF(10, 10));
+    // A zero size is refused; the scale stays.
+    s.SetUserScale(0, 0, 0, 10);
+    EXPECT_EQ(s.ScaleWidth(), 3000);
+    // A user scale keeps its values when the client grows: the mapping stretches.
+    s.SetUserScale(0, 0, 10, 10);
+    s.Resize(400, 100);
+    EXPECT_EQ(s.ScaleWidth(), 10);
+    EXPECT_EQ(s.ToPixel(5, 5), QPointF(200, 50));
+    // Circle radius is in x units.
+    s.Cls();
+    s.Circle(5, 5, 1, Red);
+    EXPECT_EQ(at(s, 240, 50), Red);
+}
+
+TEST(Surface, PointOutsideIsEmpty) {
+    Surface s(20, 10, White);
+    EXPECT_TRUE(s.Point(0, 0).has_value());
+    EXPECT_TRUE(s.Point(19, 9).has_value());
+    for (QPointF p : {QPointF(-1, 0), QPointF(20, 0), QPointF(0, 10), QPointF(0, -1),
+                      QPointF(1e300, 0), QPointF(NAN, 0)})
+        EXPECT_FALSE(s.Point(p.x(), p.y()).has_value()) << p.x() << "," << p.y();
+}
+
+TEST(Surface, ResizeKeepsDrawing) {
+    Surface s(20, 20, White);
+    s.PSet(5, 5, Red);
+    s.PSet(18, 18, Blue);
+    s.Resize(50, 40);
+    EXPECT_EQ(at(s, 5, 5), Red);
+    EXPECT_EQ(at(s, 49, 39), White);
+    EXPECT_EQ(s.ScaleWidth(), 50);
+
+    // A client that shrinks and grows again keeps what was drawn outside it.
+    s.SetClientSize(10, 10);
+    EXPECT_FALSE(s.Point(18, 18).has_value());
+    EXPECT_EQ(s.ScaleWidth(), 10);
+    s.SetClientSize(30, 30);
+    EXPECT_EQ(at(s, 18, 18), Blue);
+    s.SetClientSize(60, 60);
+    EXPECT_EQ(at(s, 59, 59), White);
+    EXPECT_EQ(at(s, 5, 5), Red);
+}
+
+TEST(Surface, SetBackColorClears) {
+    Surface s(10, 10, White);
+    s.PSet(1, 1, Red);
+    s.CurrentX = 4;
+    s.SetBackColor(Blue);
+    EXPECT_EQ(countNot(s, Blue), 0);
+    EXPECT_EQ(s.CurrentX, 0);
+}
+
+TEST(SurfaceWidget, ShowsTheImageAndFollowsItsSize) {
+    SurfaceWidget w(nullptr, White);
+    w.resize(80, 60);
+    w.show();
+    Surface& s = w.surface();
+    EXPECT_EQ(s.PixelWidth(), 80);
+    EXPECT_EQ(s.PixelHeight(), 60);
+    s.BoxFilled(10, 10, 20, 20, Red);
+    w.Refresh();
+    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.pixel(15, 15), Red);
+    EXPECT_EQ(shot.pixel(30, 30), White);
+
+    w.resize(120, 90);
+    EXPECT_EQ(s.PixelWidth(), 120);
+    EXPECT_EQ(at(s, 15, 15), Red);
+    EXPECT_EQ(at(s, 110, 80), White);
+}
+
+TEST(Fonts, DejaVuSansIsInstalled) {
+    EXPECT_EQ(QFontInfo(QFont("DejaVu Sans")).family(), QString("DejaVu Sans"));
+}
