@@ -1,0 +1,51 @@
+// Options: the modal dialog that shows and changes the six settings.
+#pragma once
+
+#include "optics/workbench.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+
+namespace optics {
+
+class Tavrix;
+
+class Options : public QDialog {
+    Q_OBJECT
+public:
+    // The main window's toolbar follows Show Toolbar when the dialog closes
+    // (owner may be null).
+    Options(Workbench& wb, Tavrix* owner);
+
+    QCheckBox* chkRunSlow;
+    QCheckBox* chkSaveExInfo;
+    QCheckBox* chkShowToolbar;
+    QCheckBox* chkSaveOptions;
+    QCheckBox* chkShowWelcome;
+    QCheckBox* chkAskDefaultGame;
+    QPushButton* cmdOK;
+
+    void Form_Load();
+    // A click copies the box's value (0 or 1) into its setting at once.
+    void chkRunSlow_Click();
+    void chkSaveExInfo_Click();
+    void chkShowToolbar_Click();
+    void chkSaveOptions_Click();
+    void chkShowWelcome_Click();
+    void chkAskDefaultGame_Click();
+    void cmdOK_Click();
+    // Runs at every close: after OK, the close box or Esc.
+    void Form_Unload();
+
+protected:
+    void done(int result) override;
+
+private:
+    void applyToolbar();
+    Workbench& wb_;
+    Tavrix* owner_;
+    bool unloaded_ = false;
+};
+
+} // namespace optics

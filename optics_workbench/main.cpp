@@ -1,0 +1,12 @@
+// Tavrix32, the optics workbench.
+#include "tavrix_main.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    plat::RealServices services;
+    optics::TavrixProgram program(services.get());
+    if (const std::optional<int> status = program.Main()) return *status;
+    return app.exec();
+}

@@ -1,0 +1,39 @@
+// The golden-trace driver behind tools/tavrix-trace: loads an experiment, places
+// a ray as the two ray clicks do and runs it as the run loop does, logging
+// into a temporary file, and prints the logged hit points.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+
+namespace optics {
+
+constexpr int kTraceDefaultSteps = 100;
+constexpr int kTraceMaxSteps = 32666;
+
+// Exit codes.
+constexpr int kTraceOk = 0;
+constexpr int kTraceUsage = 1;
+constexpr int kTraceCorrupt = 2;
+constexpr int kTraceCrosses = 3;
+
+struct TraceRequest {
+    QString file;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int steps = kTraceDefaultSteps;
+};
+
+// Parses "FILE X1 Y1 X2 Y2 [N]" (the arguments after the program name):
+// whole-number pixel coordinates (16-bit), N from 1 to 32666. Empty when the
+// arguments do not fit.
+std::optional<TraceRequest> ParseTraceArguments(const QStringList& args);
+QString TraceUsage();
+
+// Runs one trace. Prints "To<k>=(x,y)" lines in order, then "left" or
+// "stopped", to out (LF line ends); messages go to err. Returns the exit code.
+// Needs a Q(Gui)Application; description boxes are answered automatically.
+int RunTrace(const TraceRequest& request, QTextStream& out, QTextStream& err);
+
+} // namespace optics
