@@ -188,6 +188,9 @@ Tavrix::Tavrix(Workbench& wb, QWidget* parent) : QMainWindow(parent), wb_(wb) {
 }
 
 Tavrix::~Tavrix() {
+    // The MDI area dies with the base class and reports its last activation
+    // then: by that time this is no longer a Tavrix.
+    if (mdiArea) QObject::disconnect(mdiArea, nullptr, this, nullptr);
     wb_.Links.SetRunButtonEnabled = {};
     wb_.Links.SetIndexMenusEnabled = {};
     if (wb_.Frame.OwnerForm == this) wb_.Frame.OwnerForm = nullptr;
