@@ -217,6 +217,6 @@ TEST_P(SecondProcess, EndsAtOnceWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SecondProcess,
-                         testing::Values("Dirago32", "Orvane32", "OTutor32"));
+                         testing::Values("Tavrix32", "Dirago32", "Orvane32", "OTutor32"));
 
 } // namespace
