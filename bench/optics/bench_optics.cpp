@@ -16,7 +16,7 @@
 #include "platform/surface.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -172,7 +172,7 @@ BENCHMARK(BM_ReadExperimentGrowth)->UseManualTime()->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qargc = 1;
-    QGuiApplication app(qargc, argv);
+    QApplication app(qargc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

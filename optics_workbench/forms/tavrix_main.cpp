@@ -1,5 +1,6 @@
 #include "tavrix_main.h"
 
+#include "experimenter_commands.h"
 #include "frame/appinfo.h"
 #include "frame/startup.h"
 #include "platform/process.h"
@@ -22,6 +23,7 @@ void TavrixProgram::ConnectCommands() {
     // Each work window installs its commands into MainForm->Commands as it
     // joins the program (Experimenter, Run Window, game, file and object
     // commands, welcome tour). Until then those commands do nothing.
+    InstallExperimenter(*MainForm, wb);
 }
 
 std::optional<int> TavrixProgram::Main() {
