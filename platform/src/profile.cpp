@@ -39,26 +39,33 @@ bool IsBlank(char c) {
 }
 
 // Windows-1252 lower case, the key of every section and key lookup.
-char FoldByte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) return char(b + 32);
+constexpr unsigned char FoldCode(unsigned b) {
+    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) return b + 32;
     switch (b) {
     case 0x8A:
-        return char(0x9A);
+        return 0x9A;
     case 0x8C:
-        return char(0x9C);
+        return 0x9C;
     case 0x8E:
-        return char(0x9E);
+        return 0x9E;
     case 0x9F:
-        return char(0xFF);
+        return 0xFF;
     default:
-        return c;
+        return static_cast<unsigned char>(b);
     }
 }
 
+struct FoldTable {
+    unsigned char map[256];
+    constexpr FoldTable() : map() {
+        for (unsigned b = 0; b < 256; ++b) map[b] = FoldCode(b);
+    }
+};
+constexpr FoldTable kFold;
+
 std::string Fold(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = FoldByte(c);
+    for (char& c : out) c = static_cast<char>(kFold.map[static_cast<unsigned char>(c)]);
     return out;
 }
 
@@ -71,21 +78,32 @@ std::string_view Trim(std::string_view s) {
 // A caller's text as the ANSI bytes the file holds: cut at a NUL, as a C
 // string would be.
 std::string Ansi(const QString& text) {
-    std::string ascii;
-    ascii.reserve(static_cast<size_t>(text.size()));
-    for (const QChar c : text) {
-        if (c.unicode() == 0) return ascii;
-        if (c.unicode() >= 0x80) break;
-        ascii += static_cast<char>(c.unicode());
+    // Plain ASCII, the usual case, is copied as it is.
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+    const size_t n = static_cast<size_t>(text.size());
+    std::string ascii(n, '\0');
+    size_t i = 0;
+    for (; i < n && u[i] < 0x80; ++i) {
+        if (u[i] == 0) {
+            ascii.resize(i);
+            return ascii;
+        }
+        ascii[i] = static_cast<char>(u[i]);
     }
-    if (ascii.size() == static_cast<size_t>(text.size())) return ascii;
+    if (i == n) return ascii;
     const QByteArray b = ToAnsi(text);
     const qsizetype nul = b.indexOf('\0');
     return std::string(b.constData(), static_cast<size_t>(nul < 0 ? b.size() : nul));
 }
 
+size_t FirstLineBreak(std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == '\r' || s[i] == '\n') return i;
+    return s.size();
+}
+
 bool HasLineBreak(std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos;
+    return FirstLineBreak(s) != s.size();
 }
 
 // Identity and version of a file on disk; any change of it means a re-read.
@@ -140,6 +158,11 @@ struct CachedFile {
     bool racy = false;
     std::optional<bool> mayWrite; // asked once per version of the file's permissions
     int appendFd = -1;            // kept open while writes append to the file
+    // After an append of our own the stamp holds the new size but the times
+    // from before it: the next check takes the file's new times when nothing
+    // else about it changed and it was last changed before appendedBy.
+    bool ownAppend = false;
+    struct timespec appendedBy {};
 
     void CloseAppend() {
         if (appendFd >= 0) ::close(appendFd);
@@ -201,6 +224,10 @@ struct CachedFile {
     }
 };
 
+bool Later(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
 bool ReadAll(int fd, std::string& out) {
     out.clear();
     char buf[65536];
@@ -259,6 +286,7 @@ struct ProfileEngine::Impl {
         f.state = CachedFile::State::Missing;
         f.stamp = Stamp{};
         f.racy = false;
+        f.ownAppend = false;
         f.mayWrite.reset();
         f.bytes.clear();
         f.sections.clear();
@@ -277,6 +305,14 @@ struct ProfileEngine::Impl {
             if (f.state != CachedFile::State::Missing || f.appendFd >= 0) Drop(f);
             if (err != ENOENT && err != ENOTDIR) f.state = CachedFile::State::Unreadable;
             return f;
+        }
+        if (f.state == CachedFile::State::Present && f.ownAppend) {
+            f.ownAppend = false;
+            const Stamp now = Stamp::Of(st);
+            if (now.dev == f.stamp.dev && now.ino == f.stamp.ino && now.size == f.stamp.size &&
+                now.mode == f.stamp.mode && !Later(st.st_mtim, f.appendedBy) &&
+                !Later(st.st_ctim, f.appendedBy))
+                f.stamp = now;
         }
         if (f.state == CachedFile::State::Present && !f.racy && f.stamp == Stamp::Of(st)) return f;
         Drop(f);
@@ -368,16 +404,14 @@ struct ProfileEngine::Impl {
             Drop(f);
             return false;
         }
-        struct stat st;
-        if (::fstat(f.appendFd, &st) != 0 ||
-            st.st_size != oldSize + static_cast<off_t>(text.size())) {
-            Drop(f); // someone else wrote too: read it afresh next time
-            return true;
-        }
+        // No fstat here: the next check of the file sees its new times (and
+        // any other writer through a size that is not ours).
+        ::clock_gettime(CLOCK_REALTIME, &f.appendedBy);
+        f.ownAppend = true;
         const size_t pos = f.bytes.size();
         const bool endsLine = !NeedsLineEnd(f.bytes, pos);
         f.bytes += text;
-        f.stamp = Stamp::Of(st);
+        f.stamp.size = oldSize + static_cast<off_t>(text.size());
         f.racy = false;  // the content is known: it is what was just written
         if (!endsLine) { // the text also ended the last line: its offsets change
             f.Parse();
@@ -446,7 +480,7 @@ bool ProfileEngine::WriteString(const QString& section, const QString& key, cons
     // keeps its first line, which is all a reader would see of it.
     if (HasLineBreak(secName) || HasLineBreak(keyName)) return false;
     std::string val = Ansi(value);
-    val.resize(std::min(val.size(), val.find_first_of("\r\n")));
+    val.resize(FirstLineBreak(val));
     val.erase(0, std::min(val.size(), val.find_first_not_of(" \t")));
 
     CachedFile& f = d->Load(path);

@@ -2,6 +2,7 @@
 #include "platform/numbers.h"
 #include "platform/profile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -340,6 +341,27 @@ TEST_F(Profile, CacheSeesExternalChanges) {
     ASSERT_TRUE(ini.WriteString("R", "To3", "d", Path()));
     EXPECT_EQ(Bytes(Path()), "[R]\r\nTo1=y\r\nTo3=d\r\n");
     EXPECT_EQ(ini.GetString("R", "To1", "", Path()), "y");
+
+    // Rewritten in place to the same size right after an append of ours: the
+    // file's later time shows the change.
+    ASSERT_TRUE(ini.WriteString("R", "To4", "e", Path()));
+    Put(Path(), Bytes(Path()).replace("To4=e", "To4=f"));
+    {
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(2),
+                                  QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(ini.GetString("R", "To4", "", Path()), "f");
+    // Another writer appending after us is seen through the size.
+    ASSERT_TRUE(ini.WriteString("R", "To5", "g", Path()));
+    {
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("To6=h\r\n");
+    }
+    EXPECT_EQ(ini.GetString("R", "To6", "", Path()), "h");
+    EXPECT_EQ(ini.GetString("R", "To5", "", Path()), "g");
 }
 
 TEST_F(Profile, LoggedRunReadsBackWithAFreshEngine) {
