@@ -5,6 +5,7 @@
 #include "frame/window.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -150,6 +151,14 @@ void frmAbout::FitLines() {
 
 void frmAbout::cmdOK_Click() {
     accept();
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmAbout::paintEvent(QPaintEvent* e) {

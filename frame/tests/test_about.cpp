@@ -6,6 +6,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace frame;
@@ -144,9 +145,12 @@ TEST(AboutBox, SplashHasNoTitleBarNoOkAndStaysOnTop) {
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(splash.cmdOK->isHidden());
     EXPECT_FALSE(splash.cmdOK->isEnabled());
+    // Esc must not take the splash down before its time.
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    EXPECT_TRUE(splash.isVisible());
 }
 
-TEST(AboutBox, AboutCommandShowsItModalUntilOk) {
+TEST(AboutBox, AboutCommandShowsItModalUntilOkAndEscLeavesItUp) {
     FrameFixture f;
     InitAppInfoTavrix32(f.fs);
     QString shownTitle;
@@ -155,7 +159,9 @@ TEST(AboutBox, AboutCommandShowsItModalUntilOk) {
         auto* box = qobject_cast<frmAbout*>(w);
         ASSERT_NE(box, nullptr);
         shownTitle = box->windowTitle();
-        okVisible = box->cmdOK->isVisible();
+        // Esc does not close it: the box has no control box, only OK.
+        QTest::keyClick(box, Qt::Key_Escape);
+        okVisible = box->isVisible() && box->cmdOK->isVisible();
         box->cmdOK->click();
     });
     ShowAboutBox(f.fs);

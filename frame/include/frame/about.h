@@ -51,6 +51,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // No control box and no cancel button: Esc leaves the box (and the
+    // splash) up; only OK (or code) closes it.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void PlaceControls();
