@@ -119,6 +119,7 @@ bool CommandLineHas(const QStringList& args, const QString& word) {
 
 std::optional<int> RunStartup(FrameState& fs, const StartupHooks& hooks) {
     InstallFrameDialogs(fs);
+    plat::KeepFocusAfterModalDialogs();
 
     // 1. One running copy: a second one ends at once, silently.
     auto lock = std::make_unique<plat::SingleInstance>(hooks.lockName);

@@ -4,16 +4,20 @@
 
 #include "platform/plaintext.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -327,6 +331,44 @@ ExtendedBoxAnswer ScriptedDialogs::ExtendedBox(const ExtendedBoxRequest& r) {
     // Without an input line the box hands back its default text unchanged.
     if (a->keepText || !r.showInput) return {a->button, r.inputText};
     return {a->button, a->text};
+}
+
+namespace {
+
+class FocusKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() != QEvent::Hide) return false;
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || !w->isWindow() || w->windowModality() == Qt::NonModal) return false;
+        QPointer<QWidget> under = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        QTimer::singleShot(0, this, [under] {
+            if (QApplication::activeWindow() || QApplication::activeModalWidget()) return;
+            QWidget* target = under;
+            if (!target || !target->isVisible()) {
+                target = nullptr;
+                for (QWidget* t : QApplication::topLevelWidgets())
+                    if (t->isVisible() && t->windowType() == Qt::Window) {
+                        target = t;
+                        break;
+                    }
+            }
+            if (target) target->activateWindow();
+        });
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepFocusAfterModalDialogs() {
+    static QPointer<QObject> keeper;
+    if (!qApp || keeper) return;
+    keeper = new FocusKeeper(qApp);
+    qApp->installEventFilter(keeper);
 }
 
 } // namespace plat

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -252,4 +253,22 @@ TEST(QtDialogs, SaveFileDialogTakesFolderNameExtensionAndFilter) {
 
     whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     EXPECT_TRUE(d.OpenFile(r).cancelled);
+}
+
+// Without a window manager nothing gives the focus back when a modal dialog
+// closes: the window under it is activated again when no window is active.
+TEST(ModalDialogs, WindowUnderAClosedDialogIsActiveAgain) {
+    plat::KeepFocusAfterModalDialogs();
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    QDialog dialog(&main);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QApplication::processEvents();
+    dialog.hide();
+    QApplication::setActiveWindow(nullptr);
+    for (int i = 0; i < 20 && QApplication::activeWindow() != &main; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(QApplication::activeWindow(), &main);
 }

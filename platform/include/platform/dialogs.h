@@ -75,6 +75,11 @@ struct ExtendedBoxAnswer {
     QString text;
 };
 
+// Gives the keyboard focus back to the window under a modal dialog when the
+// dialog closes and no window is active (without a window manager nothing
+// else does). Installed once per program; later calls do nothing.
+void KeepFocusAfterModalDialogs();
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
