@@ -2,6 +2,8 @@
 // image, which is what the widget shows and what Point() reads back.
 #include "platform/surface.h"
 
+#include "scanfill.h"
+
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -381,6 +383,10 @@ void Surface::linePixels(QPointF a, QPointF b, QRgb color) {
         thinLine(img_, pa, pb, 0xFF000000u | color, restoreEnd ? &pb : nullptr);
         return;
     }
+    // A wide line well inside the image: the painter's pixels, computed here.
+    if (!thin && Mode == DrawMode::Copy &&
+        detail::WideLineDirect(img_, pa, pb, DrawWidth, 0xFF000000u | color))
+        return;
 
     ImagePainter g(&img_);
     g.setCompositionMode(compositionFor(Mode));
@@ -601,13 +607,18 @@ void Surface::PaintPolygon(const QVector<QPoint>& pixelPts, FillRule rule) {
 
 void Surface::PaintPolygon(const QVector<QPoint>& pixelPts, FillRule rule, QRgb color) {
     if (pixelPts.size() < 3) return;
-    ImagePainter g(&img_);
-    g.setCompositionMode(compositionFor(Mode));
-    g.setPen(Qt::NoPen);
-    g.setBrush(QColor(color));
-    g.drawPolygon(QPolygon(pixelPts),
-                  rule == FillRule::Alternate ? Qt::OddEvenFill : Qt::WindingFill);
-    g.end();
+    // A polygon inside the image: the painter's pixels, computed here.
+    const bool direct = Mode == DrawMode::Copy &&
+                        detail::FillPolygonDirect(img_, pixelPts.constData(), int(pixelPts.size()),
+                                                  rule == FillRule::Winding, 0xFF000000u | color);
+    if (!direct) {
+        ImagePainter g(&img_);
+        g.setCompositionMode(compositionFor(Mode));
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(color));
+        g.drawPolygon(QPolygon(pixelPts),
+                      rule == FillRule::Alternate ? Qt::OddEvenFill : Qt::WindingFill);
+    }
     changed();
 }
 
