@@ -751,6 +751,60 @@ void Surface::DrawImage(int px, int py, const QImage& image) {
     changed();
 }
 
+// ---- many points ----
+
+// PSet's dot is the same figure wherever it lands on the pixel grid: it is
+// drawn once, as PSet draws it, on a small image of its own, and its
+// pixels are then set on the surface for every point with the draw mode's
+// operation (copy, XOR, not-XOR on the RGB bits).
+void Surface::PSetPoints(const QVector<QPointF>& points, QRgb color) {
+    if (points.isEmpty()) return;
+    CurrentX = points.back().x();
+    CurrentY = points.back().y();
+    const int width = std::max(DrawWidth, 1);
+    const int side = 2 * width + 8, centre = side / 2;
+    QImage dot(side, side, QImage::Format_RGB32);
+    dot.fill(0u);
+    if (width > 1) {
+        ImagePainter g(&dot);
+        g.setCompositionMode(QPainter::CompositionMode_Source);
+        g.setPen(QPen(QColor(255, 255, 255), width, Qt::SolidLine, Qt::RoundCap));
+        g.drawPoint(QPoint(centre, centre));
+    } else {
+        dot.setPixel(centre, centre, 0xFFFFFFFFu);
+    }
+    std::vector<QPoint> figure;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if ((dot.pixel(x, y) & 0xFFFFFFu) != 0) figure.emplace_back(x - centre, y - centre);
+
+    const uint32_t rgb = color & 0xFFFFFFu;
+    const int w = img_.width(), h = img_.height();
+    for (const QPointF& pt : points) {
+        const QPointF pf = ToPixel(pt.x(), pt.y());
+        if (!finite(pf)) continue;
+        const QPoint p = wholePoint(pf);
+        for (const QPoint& o : figure) {
+            const int x = p.x() + o.x(), y = p.y() + o.y();
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            auto* line = reinterpret_cast<uint32_t*>(img_.scanLine(y));
+            uint32_t& px = line[x];
+            switch (Mode) {
+            case DrawMode::Copy:
+                px = 0xFF000000u | rgb;
+                break;
+            case DrawMode::Xor:
+                px = 0xFF000000u | ((px ^ rgb) & 0xFFFFFFu);
+                break;
+            case DrawMode::NotXor:
+                px = 0xFF000000u | (~(px ^ rgb) & 0xFFFFFFu);
+                break;
+            }
+        }
+    }
+    changed();
+}
+
 // ---- widget ----
 
 SurfaceWidget::SurfaceWidget(QWidget* parent, QRgb back) : QWidget(parent), surface_(1, 1, back) {

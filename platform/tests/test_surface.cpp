@@ -349,6 +349,58 @@ TEST(Surface, CircleDrawnAgainGivesThePaintersPixels) {
     }
 }
 
+// Many points in one call give the pixels of one PSet per point: every
+// draw width and mode, points on and beyond the edges, overlapping dots
+// (XOR twice), half pixels (halves to even) and a user scale.
+TEST(Surface, PointsInOneCallGiveThePixelsOfPSet) {
+    struct Row {
+        const char* name;
+        int width;
+        DrawMode mode;
+        bool userScale;
+    };
+    const Row rows[] = {
+        {"width 1, copy", 1, DrawMode::Copy, false},
+        {"width 2, copy", 2, DrawMode::Copy, false},
+        {"width 2, XOR", 2, DrawMode::Xor, false},
+        {"width 2, not-XOR", 2, DrawMode::NotXor, false},
+        {"width 3, copy", 3, DrawMode::Copy, false},
+        {"width 5, XOR", 5, DrawMode::Xor, false},
+        {"width 2 in a user scale", 2, DrawMode::Copy, true},
+        {"width 4 in a user scale, not-XOR", 4, DrawMode::NotXor, true},
+    };
+    QVector<QPointF> pts;
+    for (int y = -3; y <= 33; y += 3)
+        for (int x = -3; x <= 43; x += 4) pts << QPointF(x + (y % 2 ? 0.5 : 0), y);
+    pts << QPointF(10, 10) << QPointF(10, 10) << QPointF(11, 10) << QPointF(1.5, 2.5)
+        << QPointF(2.5, 1.5) << QPointF(NAN, 5) << QPointF(1e30, -1e30) << QPointF(20, 20);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Surface one(40, 30, White), many(40, 30, White);
+        for (Surface* s : {&one, &many}) {
+            s->Line(0, 15, 39, 16, Navy); // something under the dots for the XOR modes
+            if (r.userScale) s->SetUserScale(-20, 15, 40, -30);
+            s->DrawWidth = r.width;
+            s->Mode = r.mode;
+        }
+        // In the user scale the same pixel grid: x - 20, 15 - y.
+        QVector<QPointF> at = pts;
+        if (r.userScale)
+            for (QPointF& p : at) p = QPointF(p.x() - 20, 15 - p.y());
+        for (const QPointF& p : at) one.PSet(p.x(), p.y(), Red);
+        int changes = 0;
+        many.OnChanged = [&] { ++changes; };
+        many.PSetPoints(at, Red);
+        EXPECT_EQ(many.Image(), one.Image()) << differences(many.Image(), one.Image());
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(many.CurrentX, at.back().x());
+        EXPECT_EQ(many.CurrentY, at.back().y());
+    }
+    Surface s(10, 10, White);
+    s.PSetPoints({}, Red);
+    EXPECT_EQ(countNot(s, White), 0) << "no points draw nothing";
+}
+
 TEST(Surface, PolylineTouchesSharedCornersOnceInXor) {
     Surface s(40, 40, White);
     s.Mode = DrawMode::Xor;

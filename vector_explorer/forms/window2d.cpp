@@ -3,6 +3,9 @@
 // in mouse2d.cpp.
 #include "window2d.h"
 
+#include "app_acceleration2d.h"
+#include "app_forces2d.h"
+#include "app_projectile2d.h"
 #include "app_vectors2d.h"
 #include "appmodes.h"
 #include "bitmaps.h"
@@ -108,9 +111,18 @@ QSize frmApply2d::sizeHint() const {
 std::unique_ptr<AppProcedure> frmApply2d::CreateApplication(int16_t mode) {
     const AppModeRow* row = AppModeOf(mode);
     if (!row || row->Dimension != 2) return nullptr;
-    if (mode == 1) return std::make_unique<AppVectors2D>();
-    // The motion applications' rows until their own procedures exist.
-    return std::make_unique<ModeApplication>(mode);
+    switch (mode) {
+    case 1:
+        return std::make_unique<AppVectors2D>();
+    case 3:
+        return std::make_unique<AppAcceleration2D>();
+    case 5:
+        return std::make_unique<AppProjectile2D>();
+    case 7:
+        return std::make_unique<AppForces2D>();
+    default:
+        return nullptr;
+    }
 }
 
 // ---------------------------------------------------------------- Load, Resize

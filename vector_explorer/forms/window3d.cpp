@@ -2,6 +2,7 @@
 // the graph popup.
 #include "window3d.h"
 
+#include "app_acceleration3d.h"
 #include "app_crossproducts.h"
 #include "app_vectors3d.h"
 #include "appmodes.h"
@@ -85,9 +86,7 @@ std::unique_ptr<AppProcedure> frmApply3d::CreateApplication(int16_t mode) {
     case 6:
         return std::make_unique<AppCrossProducts3D>();
     case 4:
-        // Acceleration - 3D: its table (flags, tools, vectors) until the
-        // motion application runs here.
-        return std::make_unique<ModeApplication>(mode);
+        return std::make_unique<AppAcceleration3D>();
     default:
         return nullptr;
     }

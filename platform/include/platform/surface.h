@@ -157,6 +157,10 @@ public:
     std::optional<QRgb> PixelAt(int px, int py) const;
     // Copies an image onto the surface at a pixel position (copy mode).
     void DrawImage(int px, int py, const QImage& image);
+    // Many points in one call: the same pixels as one PSet per point, in
+    // order (DrawWidth and Mode apply), for a fraction of the cost; CurrentX
+    // and CurrentY move to the last point.
+    void PSetPoints(const QVector<QPointF>& points, QRgb color);
 
     // Called after every change, so that a widget can schedule its repaint.
     std::function<void()> OnChanged;

@@ -752,8 +752,8 @@ TEST(Window2d, NewApplicationOpensItForThe2dApplications) {
     struct Row {
         int16_t index;
         bool twoD;
-        int vectors; // after Load's paint
-    } rows[] = {{0, true, 1}, {1, false, 0}, {2, true, 3}, {4, true, 3}, {6, true, 3}};
+        int vectors; // after Load's paint (Forces - 2D adds its resultant)
+    } rows[] = {{0, true, 1}, {1, false, 0}, {2, true, 3}, {4, true, 3}, {6, true, 4}};
     for (const Row& r : rows) {
         DiragoFixture f;
         SCOPED_TRACE(f.st.AppNames.value(r.index).toStdString());
