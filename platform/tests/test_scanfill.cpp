@@ -2,6 +2,7 @@
 // painter would clip or treat the shape otherwise.
 #include "../src/scanfill.h"
 
+#include "pixel_diff.h"
 #include "platform/surface.h"
 
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <string>
 
 using namespace plat;
+using pixeltest::differences;
 
 namespace {
 
@@ -43,16 +45,6 @@ QImage painterWideLine(QPoint a, QPoint b, int width) {
     g.setPen(QPen(QColor(Red), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     g.drawLine(a, b);
     return img;
-}
-
-std::string differences(const QImage& got, const QImage& want) {
-    std::string out;
-    int n = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x)
-            if (got.pixel(x, y) != want.pixel(x, y) && n++ < 8)
-                out += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
-    return std::to_string(n) + " pixels differ:" + out;
 }
 
 std::string text(const QVector<QPoint>& pts) {

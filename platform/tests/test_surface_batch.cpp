@@ -1,5 +1,6 @@
 // A batch shares one painter across the surface's calls: nothing it draws or
 // reads back may differ from the same calls made one by one.
+#include "pixel_diff.h"
 #include "platform/surface.h"
 
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <vector>
 
 using namespace plat;
+using pixeltest::differences;
 
 namespace {
 
@@ -111,13 +113,6 @@ std::vector<Step> paintSteps() {
              s.SetScaleMode(ScaleMode::Pixels);
          }},
     };
-}
-
-std::string differences(const QImage& got, const QImage& want) {
-    int n = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x) n += got.pixel(x, y) != want.pixel(x, y);
-    return std::to_string(n) + " pixels differ";
 }
 
 // Every pixel through Point, as a program reads the surface back.
