@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -48,7 +49,7 @@ BENCHMARK(BM_ApplyViewPoint)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // them, 2 to 15 units long (about 20 to 140 pixels) from starts anywhere in
 // the window; arg 1: ends anywhere in and a little beyond the window (about
 // 380 pixels on average), where the cost of the shaft's pixels dominates.
-void BM_DrawArrow(benchmark::State& state) {
+void drawArrows(benchmark::State& state, bool batched) {
     const bool across = state.range(0) == 1;
     plat::Surface surface(800, 600, plat::RGB(255, 255, 255));
     surface.SetUserScale(-43.3, 32.475, 86.6, -64.95);
@@ -71,13 +72,27 @@ void BM_DrawArrow(benchmark::State& state) {
     }
     const QRgb colors[] = {plat::RGB(255, 0, 0), plat::RGB(0, 0, 255), plat::RGB(0, 128, 0)};
     for (auto _ : state) {
-        int k = 0;
-        for (const Arrow& a : arrows)
-            dirago::DrawArrow(a.x1, a.y1, a.x2, a.y2, surface, colors[k++ % 3]);
+        {
+            std::optional<plat::Surface::Batch> batch;
+            if (batched) batch.emplace(surface);
+            int k = 0;
+            for (const Arrow& a : arrows)
+                dirago::DrawArrow(a.x1, a.y1, a.x2, a.y2, surface, colors[k++ % 3]);
+        }
         benchmark::DoNotOptimize(surface.Image().constBits());
     }
 }
+
+void BM_DrawArrow(benchmark::State& state) {
+    drawArrows(state, false);
+}
 BENCHMARK(BM_DrawArrow)->ArgName("across")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same inside one surface batch, as the windows draw them.
+void BM_DrawArrowBatched(benchmark::State& state) {
+    drawArrows(state, true);
+}
+BENCHMARK(BM_DrawArrowBatched)->ArgName("across")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // image, which is what the widget shows and what Point() reads back.
 #include "platform/surface.h"
 
+#include "scanfill.h"
+
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -68,7 +70,8 @@ bool processorHasAvx() {
 const bool haveAvx = processorHasAvx();
 #endif
 
-// A painter on an image that clears the vector state when it ends.
+// A painter on an image of its own (not the surface's) that clears the
+// vector state when it ends.
 class ImagePainter : public QPainter {
 public:
     explicit ImagePainter(QImage* image) : QPainter(image) {}
@@ -180,6 +183,7 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
 }
 
 QStringList textLines(const QString& text) {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return {text};
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -215,14 +219,67 @@ Surface::Surface(int pixelWidth, int pixelHeight, QRgb back)
     ch_ = img_.height();
 }
 
+Surface::~Surface() {
+    endPainter();
+}
+
 void Surface::changed() {
+    if (batchDepth_ > 0) {
+        batchChanged_ = true;
+        return;
+    }
     if (OnChanged) OnChanged();
+}
+
+// ---- the painter, and batches of calls that share it ----
+
+Surface::Batch::Batch(Surface& s) : s_(s) {
+    ++s_.batchDepth_;
+}
+
+Surface::Batch::~Batch() {
+    if (--s_.batchDepth_ > 0) return;
+    s_.endPainter();
+    if (s_.batchChanged_) {
+        s_.batchChanged_ = false;
+        s_.changed();
+    }
+}
+
+// Every call sets the painter state it draws with (a batch's painter keeps
+// what the last call left). Pixels written straight into the image meanwhile
+// are safe: the raster engine draws at once, into the image's own memory.
+QPainter& Surface::painter() {
+    if (!painter_) painter_ = std::make_unique<QPainter>();
+    if (!painter_->isActive()) {
+        painter_->begin(&img_);
+        painterHasFont_ = false;
+    }
+    return *painter_;
+}
+
+void Surface::donePainting() {
+    if (batchDepth_ == 0)
+        endPainter();
+    else
+        ClearVectorState();
+}
+
+void Surface::endPainter() {
+    if (painter_ && painter_->isActive()) painter_->end();
+    ClearVectorState();
+}
+
+QImage& Surface::Image() {
+    endPainter();
+    return img_;
 }
 
 void Surface::Resize(int pixelWidth, int pixelHeight) {
     pixelWidth = std::max(1, pixelWidth);
     pixelHeight = std::max(1, pixelHeight);
     if (pixelWidth != img_.width() || pixelHeight != img_.height()) {
+        endPainter();
         QImage grown = blankImage(pixelWidth, pixelHeight, back_);
         ImagePainter p(&grown);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -348,7 +405,7 @@ void Surface::PSet(double x, double y, QRgb color) {
     const QPointF pf = ToPixel(x, y);
     if (!finite(pf)) return;
     const QPoint p = wholePoint(pf);
-    ImagePainter g(&img_);
+    QPainter& g = painter();
     g.setCompositionMode(compositionFor(Mode));
     if (DrawWidth > 1) {
         g.setPen(QPen(QColor(color), DrawWidth, Qt::SolidLine, Qt::RoundCap));
@@ -356,7 +413,7 @@ void Surface::PSet(double x, double y, QRgb color) {
     } else {
         g.fillRect(QRect(p, QSize(1, 1)), QColor(color));
     }
-    g.end();
+    donePainting();
     changed();
 }
 
@@ -381,8 +438,12 @@ void Surface::linePixels(QPointF a, QPointF b, QRgb color) {
         thinLine(img_, pa, pb, 0xFF000000u | color, restoreEnd ? &pb : nullptr);
         return;
     }
+    // A wide line well inside the image: the painter's pixels, computed here.
+    if (!thin && Mode == DrawMode::Copy &&
+        detail::WideLineDirect(img_, pa, pb, DrawWidth, 0xFF000000u | color))
+        return;
 
-    ImagePainter g(&img_);
+    QPainter& g = painter();
     g.setCompositionMode(compositionFor(Mode));
     const QRgb endWas = restoreEnd ? img_.pixel(pb) : 0;
     if (thin) {
@@ -396,7 +457,7 @@ void Surface::linePixels(QPointF a, QPointF b, QRgb color) {
         g.setPen(QPen(QColor(color), DrawWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     }
     g.drawLine(pa, pb);
-    g.end();
+    donePainting();
     if (restoreEnd) img_.setPixel(pb, endWas);
 }
 
@@ -444,7 +505,7 @@ void Surface::Polyline(const QVector<QPointF>& pts, QRgb color, bool closed) {
         changed();
         return;
     }
-    ImagePainter g(&img_);
+    QPainter& g = painter();
     g.setCompositionMode(compositionFor(Mode));
     const bool thin = DrawWidth <= 1;
     const QPoint end = poly.back();
@@ -461,15 +522,16 @@ void Surface::Polyline(const QVector<QPointF>& pts, QRgb color, bool closed) {
         g.drawPolygon(poly);
     else
         g.drawPolyline(poly);
-    g.end();
+    donePainting();
     if (restoreEnd) img_.setPixel(end, endWas);
     changed();
 }
 
 void Surface::fillRectPixels(const QRect& r, QRgb color) {
-    ImagePainter g(&img_);
+    QPainter& g = painter();
     g.setCompositionMode(compositionFor(Mode));
     g.fillRect(r, QColor(color));
+    donePainting();
 }
 
 namespace {
@@ -495,15 +557,16 @@ void Surface::Box(double x1, double y1, double x2, double y2, QRgb color) {
         // A flat box is a line; drawn once so that XOR stays exact.
         fillRectPixels(r, color);
     } else if (DrawWidth <= 1 && Style == DrawStyle::Solid) {
-        ImagePainter g(&img_);
+        QPainter& g = painter();
         g.setCompositionMode(compositionFor(Mode));
         g.setPen(QPen(QColor(color), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         g.setBrush(Qt::NoBrush);
         g.drawRect(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)));
+        donePainting();
     } else {
         // Wide or styled outlines as one closed figure in pixels.
         const QPoint tl = r.topLeft(), br = r.bottomRight();
-        ImagePainter g(&img_);
+        QPainter& g = painter();
         g.setCompositionMode(compositionFor(Mode));
         QPen pen(QColor(color), std::max(1, DrawWidth), Qt::SolidLine, Qt::SquareCap,
                  Qt::MiterJoin);
@@ -514,6 +577,7 @@ void Surface::Box(double x1, double y1, double x2, double y2, QRgb color) {
         g.setPen(pen);
         g.setBrush(Qt::NoBrush);
         g.drawPolygon(QPolygon({tl, QPoint(br.x(), tl.y()), br, QPoint(tl.x(), br.y())}));
+        donePainting();
     }
     changed();
 }
@@ -554,9 +618,8 @@ void Surface::Circle(double x, double y, double radius, QRgb color) {
         return;
     }
     if (small) lastCircle_ = key;
-    ImagePainter g(&img_);
-    paintCircle(g, pc, pr, color);
-    g.end();
+    paintCircle(painter(), pc, pr, color);
+    donePainting();
     changed();
 }
 
@@ -601,29 +664,55 @@ void Surface::PaintPolygon(const QVector<QPoint>& pixelPts, FillRule rule) {
 
 void Surface::PaintPolygon(const QVector<QPoint>& pixelPts, FillRule rule, QRgb color) {
     if (pixelPts.size() < 3) return;
-    ImagePainter g(&img_);
-    g.setCompositionMode(compositionFor(Mode));
-    g.setPen(Qt::NoPen);
-    g.setBrush(QColor(color));
-    g.drawPolygon(QPolygon(pixelPts),
-                  rule == FillRule::Alternate ? Qt::OddEvenFill : Qt::WindingFill);
-    g.end();
+    // A polygon inside the image: the painter's pixels, computed here.
+    const bool direct = Mode == DrawMode::Copy &&
+                        detail::FillPolygonDirect(img_, pixelPts.constData(), int(pixelPts.size()),
+                                                  rule == FillRule::Winding, 0xFF000000u | color);
+    if (!direct) {
+        QPainter& g = painter();
+        g.setCompositionMode(compositionFor(Mode));
+        g.setPen(Qt::NoPen);
+        g.setBrush(QColor(color));
+        g.drawPolygon(QPolygon(pixelPts),
+                      rule == FillRule::Alternate ? Qt::OddEvenFill : Qt::WindingFill);
+        donePainting();
+    }
     changed();
 }
 
+void Surface::SetFont(const QFont& f) {
+    font_ = f;
+    exactFont_.reset();
+    metrics_.reset();
+    painterHasFont_ = false;
+}
+
+const QFontMetricsF& Surface::metrics() const {
+    if (!metrics_) {
+        exactFont_ = exactFont(font_);
+        metrics_.emplace(*exactFont_, &img_); // every image of the surface has the same resolution
+    }
+    return *metrics_;
+}
+
 void Surface::Print(const QString& text) {
-    const QFont f = exactFont(font_);
-    const QFontMetricsF fm(f, &img_);
+    const QFontMetricsF& fm = metrics();
     const QStringList lines = textLines(text);
     const QPointF start = ToPixel(CurrentX, CurrentY);
     if (finite(start)) {
-        ImagePainter g(&img_);
+        QPainter& g = painter();
+        g.setCompositionMode(QPainter::CompositionMode_SourceOver);
         g.setRenderHint(QPainter::TextAntialiasing, false);
-        g.setFont(f);
+        if (!painterHasFont_) {
+            g.setFont(*exactFont_);
+            painterHasFont_ = true;
+        }
         g.setPen(QColor(ForeColor));
         const QPoint p = wholePoint(start);
+        const double ascent = fm.ascent(), height = fm.height();
         for (qsizetype i = 0; i < lines.size(); ++i)
-            g.drawText(QPointF(p.x(), p.y() + fm.ascent() + i * fm.height()), lines[i]);
+            g.drawText(QPointF(p.x(), p.y() + ascent + i * height), lines[i]);
+        donePainting();
     }
     // The next line: down by the text's height, back to the starting column.
     const double dy = lines.size() * fm.height() * ScaleHeight() / ch_;
@@ -632,14 +721,14 @@ void Surface::Print(const QString& text) {
 }
 
 double Surface::TextWidth(const QString& text) const {
-    const QFontMetricsF fm(exactFont(font_), &img_);
+    const QFontMetricsF& fm = metrics();
     double w = 0;
     for (const QString& line : textLines(text)) w = std::max(w, fm.horizontalAdvance(line));
     return w * std::abs(ScaleWidth()) / cw_;
 }
 
 double Surface::TextHeight(const QString& text) const {
-    const QFontMetricsF fm(exactFont(font_), &img_);
+    const QFontMetricsF& fm = metrics();
     return textLines(text).size() * fm.height() * std::abs(ScaleHeight()) / ch_;
 }
 
@@ -655,10 +744,10 @@ std::optional<QRgb> Surface::Point(double x, double y) const {
 }
 
 void Surface::DrawImage(int px, int py, const QImage& image) {
-    ImagePainter g(&img_);
+    QPainter& g = painter();
     g.setCompositionMode(QPainter::CompositionMode_Source);
     g.drawImage(px, py, image);
-    g.end();
+    donePainting();
     changed();
 }
 
@@ -731,9 +820,10 @@ void SurfaceWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QRect r = e->rect();
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(r.topLeft(), surface_.Image(), r);
+    const QImage& image = std::as_const(surface_).Image();
+    p.drawImage(r.topLeft(), image, r);
     // Any part beyond the image (only before the first resize) shows the back colour.
-    const QRect img = surface_.Image().rect();
+    const QRect img = image.rect();
     if (!img.contains(r)) {
         QRegion rest = QRegion(r).subtracted(QRegion(img));
         for (const QRect& piece : rest) p.fillRect(piece, QColor(surface_.BackColor()));

@@ -1,6 +1,8 @@
 // The drawing surface: what is drawn reads back exactly, modes, fills, scales.
 #include "platform/surface.h"
 
+#include "pixel_diff.h"
+
 #include <QFontInfo>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <functional>
 
 using namespace plat;
+using pixeltest::differences;
 
 namespace {
 
@@ -228,17 +231,6 @@ QImage painterLine(QImage img, QPoint a, QPoint b, QRgb color) {
     g.end();
     if (keepEnd) img.setPixel(b, endWas);
     return img;
-}
-
-// The pixels where two images differ, as text for a failure message.
-std::string differences(const QImage& got, const QImage& want) {
-    std::string out;
-    int n = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x)
-            if (got.pixel(x, y) != want.pixel(x, y) && n++ < 8)
-                out += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
-    return std::to_string(n) + " pixels differ:" + out;
 }
 
 } // namespace

@@ -169,8 +169,12 @@ void frmApply2d::resizeEvent(QResizeEvent* e) {
 void frmApply2d::Paint() {
     if (Painting) return;
     plat::Surface& s = surface();
-    s.SetBackColor(ColorOf(BackColorRGB));
-    DrawAxes();
+    {
+        // One painter for the whole drawing (the application's events run outside).
+        const plat::Surface::Batch batch(s);
+        s.SetBackColor(ColorOf(BackColorRGB));
+        DrawAxes();
+    }
     if (!Flag(winflag::Running)) {
         Painting = true;
         DispatchAppEvent(AppEvent::Recalculate);
@@ -187,28 +191,31 @@ void frmApply2d::Paint() {
     const double textGap = PixelsPerUnitY > 0 ? 5.0 / PixelsPerUnitY : 0;
     // Every coordinate text is one line: they share its height.
     const double textHeight = coordinates ? s.TextHeight(QStringLiteral("<")) : 0;
-    for (const VectorRecord& v : std::as_const(VectorList)) {
-        const QRgb c = ColorOf(ClassColorOf(st, v.Class));
-        s.DrawWidth = 2;
-        DrawArrow(v.StartX, v.StartY, v.EndX, v.EndY, s, c);
-        s.DrawWidth = 1;
-        if (components) {
-            s.ForeColor = c;
-            s.Mode = plat::DrawMode::Copy;
-            s.Style = plat::DrawStyle::Dot;
-            s.Line(v.StartX, v.StartY, v.EndX, v.StartY, c);
-            s.Line(v.EndX, v.StartY, v.EndX, v.EndY, c);
-            s.Style = plat::DrawStyle::Solid;
-        }
-        if (coordinates) {
-            s.ForeColor = c;
-            s.Mode = plat::DrawMode::Copy;
-            const QString text = QLatin1Char('<') + FormatValue(v.CompX) + QStringLiteral(", ") +
-                                 FormatValue(v.CompY) + QLatin1Char('>');
-            // 5 pixels above the tip, or below it for a vector pointing down.
-            s.CurrentX = v.EndX;
-            s.CurrentY = v.CompY >= 0 ? v.EndY + textHeight + textGap : v.EndY - textGap;
-            s.Print(text);
+    {
+        const plat::Surface::Batch batch(s);
+        for (const VectorRecord& v : std::as_const(VectorList)) {
+            const QRgb c = ColorOf(ClassColorOf(st, v.Class));
+            s.DrawWidth = 2;
+            DrawArrow(v.StartX, v.StartY, v.EndX, v.EndY, s, c);
+            s.DrawWidth = 1;
+            if (components) {
+                s.ForeColor = c;
+                s.Mode = plat::DrawMode::Copy;
+                s.Style = plat::DrawStyle::Dot;
+                s.Line(v.StartX, v.StartY, v.EndX, v.StartY, c);
+                s.Line(v.EndX, v.StartY, v.EndX, v.EndY, c);
+                s.Style = plat::DrawStyle::Solid;
+            }
+            if (coordinates) {
+                s.ForeColor = c;
+                s.Mode = plat::DrawMode::Copy;
+                const QString text = QLatin1Char('<') + FormatValue(v.CompX) +
+                                     QStringLiteral(", ") + FormatValue(v.CompY) + QLatin1Char('>');
+                // 5 pixels above the tip, or below it for a vector pointing down.
+                s.CurrentX = v.EndX;
+                s.CurrentY = v.CompY >= 0 ? v.EndY + textHeight + textGap : v.EndY - textGap;
+                s.Print(text);
+            }
         }
     }
     DispatchAppEvent(AppEvent::AfterPaint);

@@ -144,8 +144,12 @@ const ProjectedSegment* frmApply3d::SegmentOf(int i) const {
 void frmApply3d::Paint() {
     if (Painting) return;
     plat::Surface& s = surface();
-    s.SetBackColor(ColorOf(BackColorRGB));
-    DrawAxes();
+    {
+        // One painter for the whole drawing (the application's events run outside).
+        const plat::Surface::Batch batch(s);
+        s.SetBackColor(ColorOf(BackColorRGB));
+        DrawAxes();
+    }
     if (!Flag(winflag::Running)) {
         Painting = true;
         DispatchAppEvent(AppEvent::Recalculate);
@@ -157,7 +161,10 @@ void frmApply3d::Paint() {
         ApplyViewPoint(View.ViewPoint.X, View.ViewPoint.Y, View.ViewPoint.Z);
         Painting = false;
     }
-    for (int i = 1; i <= VectorCount(); ++i) drawVector(i);
+    {
+        const plat::Surface::Batch batch(s);
+        for (int i = 1; i <= VectorCount(); ++i) drawVector(i);
+    }
     DispatchAppEvent(AppEvent::AfterPaint);
 }
 

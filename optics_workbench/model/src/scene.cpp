@@ -121,16 +121,20 @@ void drawOutline(const OpticalObject& o, plat::Surface& surface) {
 
 void RedrawScene(Workbench& wb, plat::Surface& surface, SceneKind kind) {
     wb.SetPointer(plat::Pointer::Hourglass);
-    surface.Cls();
-    const int count = wb.ObjectCount(kind);
-    if (kind == SceneKind::Experimenter && count > 0) wb.SetRunButtonEnabled(true);
-    for (int i = 1; i <= count; ++i) {
-        const OpticalObject* o = wb.Object(kind, i);
-        if (!o) break;
-        surface.FillColor =
-            o->RefractionIndex != 0 ? colors::TransparentFill : colors::ReflectiveFill;
-        FillObject(wb, i, surface, kind);
-        drawOutline(*o, surface);
+    {
+        // The objects through one painter; events are let through after it.
+        const plat::Surface::Batch batch(surface);
+        surface.Cls();
+        const int count = wb.ObjectCount(kind);
+        if (kind == SceneKind::Experimenter && count > 0) wb.SetRunButtonEnabled(true);
+        for (int i = 1; i <= count; ++i) {
+            const OpticalObject* o = wb.Object(kind, i);
+            if (!o) break;
+            surface.FillColor =
+                o->RefractionIndex != 0 ? colors::TransparentFill : colors::ReflectiveFill;
+            FillObject(wb, i, surface, kind);
+            drawOutline(*o, surface);
+        }
     }
     wb.DoEvents();
     wb.Refresh(surface);

@@ -155,6 +155,8 @@ void DrawOrbits(Simulation& s) {
 
 void RedrawView(Simulation& s) {
     if (!s.Surface) return;
+    // The orbits and the stars through one painter.
+    const plat::Surface::Batch batch(*s.Surface);
     s.Surface->Cls();
     DrawSun(*s.Surface);
     DrawOrbits(s);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPoint>
 #include <QPointF>
@@ -10,6 +11,7 @@
 #include <QVector>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -50,6 +52,25 @@ void ClearVectorState();
 class Surface {
 public:
     explicit Surface(int pixelWidth = 1, int pixelHeight = 1, QRgb back = RGB(255, 255, 255));
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // Keeps one painter open on the image while it lives, so that the calls
+    // made meanwhile (a window's paint) share it instead of each opening its
+    // own; batches nest. What is drawn, and what Point reads back at any
+    // moment, is the same as without it. OnChanged fires once, when the
+    // outermost batch ends, if anything changed.
+    class Batch {
+    public:
+        explicit Batch(Surface& s);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Surface& s_;
+    };
 
     // Grows or shrinks the image; kept drawing stays, new area is the back colour.
     // The client area becomes the whole image.
@@ -62,7 +83,9 @@ public:
     int PixelWidth() const { return cw_; }
     int PixelHeight() const { return ch_; }
     const QImage& Image() const { return img_; }
-    QImage& Image() { return img_; }
+    // For drawing of the caller's own: ends a batch's painter first (the
+    // next call of the surface opens it again).
+    QImage& Image();
 
     // Drawing state.
     QRgb ForeColor = RGB(0, 0, 0);
@@ -93,7 +116,7 @@ public:
     QPointF ToPixel(double x, double y) const;
     QPointF FromPixel(double px, double py) const;
 
-    void SetFont(const QFont& f) { font_ = f; }
+    void SetFont(const QFont& f);
     const QFont& Font() const { return font_; }
 
     // Clears to the back colour; CurrentX and CurrentY become the scale's origin.
@@ -155,6 +178,13 @@ private:
     };
 
     void changed();
+    // The painter on the image, opened when needed; donePainting ends it
+    // unless a batch keeps it, endPainter in any case.
+    QPainter& painter();
+    void donePainting();
+    void endPainter();
+    // The font as text is drawn (no antialiasing) and its metrics, made once per font.
+    const QFontMetricsF& metrics() const;
     void linePixels(QPointF a, QPointF b, QRgb color);
     void fillRectPixels(const QRect& r, QRgb color);
     void paintCircle(QPainter& g, QPoint pc, double pr, QRgb color) const;
@@ -168,6 +198,13 @@ private:
     ScaleMode scale_ = ScaleMode::Pixels;
     double uLeft_ = 0, uTop_ = 0, uWidth_ = 1, uHeight_ = 1;
     QFont font_;
+    mutable std::optional<QFont> exactFont_;
+    mutable std::optional<QFontMetricsF> metrics_;
+    // Declared after the image, so that it ends before the image goes.
+    std::unique_ptr<QPainter> painter_;
+    bool painterHasFont_ = false;
+    int batchDepth_ = 0;
+    bool batchChanged_ = false;
 };
 
 // Shows a Surface. paintEvent only copies the image; it never draws content of
