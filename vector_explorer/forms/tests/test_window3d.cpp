@@ -38,7 +38,6 @@ constexpr int16_t kCrossProducts = 5;
 // that nothing but the test changes its vectors and switches.
 constexpr int16_t kNoApplication = 0;
 
-const QRgb kWhite = plat::RGB(255, 255, 255);
 const QRgb kBlack = plat::RGB(0, 0, 0);
 
 QRgb Rgb(const ColorRGB& c) {
