@@ -69,8 +69,11 @@ const TwoVectorCommand& CommandOf(TwoVectorOp op) {
 }
 
 Vector3D ReadVector(const QString& x, const QString& y, const QString& z) {
-    return MakeVector(float(plat::ReadDecimal(x)), float(plat::ReadDecimal(y)),
-                      float(plat::ReadDecimal(z)));
+    // Beyond the float range a component becomes an infinity, which the
+    // commands refuse as too large.
+    return MakeVector(SaturateToSingle(plat::ReadDecimal(x)),
+                      SaturateToSingle(plat::ReadDecimal(y)),
+                      SaturateToSingle(plat::ReadDecimal(z)));
 }
 
 TwoVectorReport ReportTwoVectors(TwoVectorOp op, const Vector3D& a, const Vector3D& b,

@@ -20,27 +20,7 @@ float Scaled(float c, double factor) {
     return SaturateToSingle(double(c) * factor);
 }
 
-// The length as VecLength computes it (squares and root in double), beyond
-// single precision as infinity.
-float Length(float x, float y, float z) {
-    const double dx = x, dy = y, dz = z;
-    return SaturateToSingle(std::sqrt(dx * dx + dy * dy + dz * dz));
-}
-
 } // namespace
-
-std::optional<float> ToSingle(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) return std::nullopt;
-    return float(v);
-}
-
-float SaturateToSingle(double v) {
-    if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
-    if (std::fabs(v) > double(FLT_MAX))
-        return v > 0 ? std::numeric_limits<float>::infinity()
-                     : -std::numeric_limits<float>::infinity();
-    return float(v);
-}
 
 ActionResult ApplyVectorAction(VectorRecord& record, const VectorActionAnswer& action,
                                int16_t dims) {
@@ -65,9 +45,9 @@ ActionResult ApplyVectorAction(VectorRecord& record, const VectorActionAnswer& a
         if (threeD) {
             v.CompZ = Scaled(v.CompZ, action.Factor);
             v.EndZ = v.StartZ + v.CompZ;
-            v.Magnitude = Length(v.CompX, v.CompY, v.CompZ);
+            v.Magnitude = VecLength(v.CompX, v.CompY, v.CompZ);
         } else {
-            v.Magnitude = Length(v.CompX, v.CompY, 0);
+            v.Magnitude = VecLength(v.CompX, v.CompY, 0);
         }
         break;
     default:

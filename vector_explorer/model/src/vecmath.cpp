@@ -3,6 +3,7 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -11,9 +12,22 @@
 
 namespace dirago {
 
+std::optional<float> ToSingle(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX)) return std::nullopt;
+    return float(v);
+}
+
+float SaturateToSingle(double v) {
+    if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
+    if (std::fabs(v) > double(FLT_MAX))
+        return v > 0 ? std::numeric_limits<float>::infinity()
+                     : -std::numeric_limits<float>::infinity();
+    return float(v);
+}
+
 float VecLength(float x, float y, float z) {
     const double dx = x, dy = y, dz = z;
-    return float(std::sqrt(dx * dx + dy * dy + dz * dz));
+    return SaturateToSingle(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
 Vector3D MakeVector(float x, float y, float z) {

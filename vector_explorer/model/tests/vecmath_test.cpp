@@ -61,6 +61,8 @@ TEST(VecMath, DotCrossAndMagnitude) {
     VecMagnitude(big);
     EXPECT_FLOAT_EQ(big.Magnitude, 5e30f);
     EXPECT_FLOAT_EQ(VecLength(0, -5, 0), 5);
+    // A length beyond the float range is an infinity, not an undefined conversion.
+    EXPECT_EQ(VecLength(3e38f, 3e38f, 3e38f), std::numeric_limits<float>::infinity());
 }
 
 TEST(VecMath, ScaleAddNormalizeRotate) {

@@ -33,13 +33,6 @@ constexpr int16_t ValidClass(int16_t vectorClass) {
     return vectorClass >= 1 && vectorClass <= VectorClassCount ? vectorClass : 1;
 }
 
-// A double as a single-precision value; empty when it is not finite in
-// single precision (so that no conversion leaves the float range).
-std::optional<float> ToSingle(double v);
-// The same, with values beyond the float range as infinities of their sign
-// (NaN stays NaN): for exchange values that a later step checks.
-float SaturateToSingle(double v);
-
 // A dialog's answer as the window reads it from the exchange variables.
 struct VectorActionAnswer {
     int16_t Action = vector_action::Cancelled; // VectorAction

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,7 +34,15 @@ struct Vector3D {
     float Magnitude = 0;
 };
 
-// (x^2 + y^2 + z^2)^0.5: squares and root in double, the result as a float.
+// A double as a single-precision value; empty when it is not finite in
+// single precision (so that no conversion leaves the float range).
+std::optional<float> ToSingle(double v);
+// The same, with values beyond the float range as infinities of their sign
+// (NaN stays NaN): for exchange values that a later step checks.
+float SaturateToSingle(double v);
+
+// (x^2 + y^2 + z^2)^0.5: squares and root in double, the result as a float
+// (infinity beyond the float range).
 float VecLength(float x, float y, float z);
 // A vector with its magnitude set.
 Vector3D MakeVector(float x, float y, float z);
