@@ -27,25 +27,15 @@ using bench_vector::Min;
 // The application index of "Projectile Motion - 2D" in New Application's list.
 constexpr int16_t kProjectile2D = 4;
 
-struct ProjectileBench {
-    QTemporaryDir dir;
-    plat::TestServices services{dir.path()};
-    frame::FrameState fs;
-    dirago::DiragoState st{fs};
+struct ProjectileBench : bench_vector::StateFixture {
     std::unique_ptr<dirago::frmApply2d> w;
 
     ProjectileBench() {
-        fs.services = services.get();
         fs.WaitFor = [this](int ms) {
             services.clock.Advance(ms / 1000.0);
             return true;
         };
-        dirago::InitAppList(st);
-        dirago::InitFactoryColors(st);
-        dirago::InitVectorClasses(st);
-        st.ClassColors = st.FactoryColors;
-        st.mainForm = std::make_unique<dirago::Dirago>(st);
-        st.mainForm->EndProgram = [](int) {};
+        MakeMainForm();
         w.reset(static_cast<dirago::frmApply2d*>(st.OpenAppWindow(kProjectile2D)));
         w->resize(800, 600);
         w->Form_Resize();
@@ -60,10 +50,6 @@ struct ProjectileBench {
             r = dirago::MakeVectorRecord(0, 0, 0, ends[i][0], ends[i][1], 0, r.Class);
         }
         w->Paint();
-    }
-    ~ProjectileBench() {
-        w.reset();
-        st.mainForm.reset();
     }
     dirago::MotionApplication& App() {
         return *static_cast<dirago::MotionApplication*>(w->Application());

@@ -28,27 +28,17 @@ using bench_vector::Max;
 using bench_vector::Min;
 
 // The main form with its tool box, on test services.
-struct ToolBoxBench {
-    QTemporaryDir dir;
-    plat::TestServices services{dir.path()};
-    frame::FrameState fs;
-    dirago::DiragoState st{fs};
+struct ToolBoxBench : bench_vector::StateFixture {
     dirago::ToolBox* box = nullptr;
 
     ToolBoxBench() {
-        fs.services = services.get();
-        dirago::InitAppList(st);
-        dirago::InitFactoryColors(st);
-        dirago::InitVectorClasses(st);
-        st.mainForm = std::make_unique<dirago::Dirago>(st);
-        st.mainForm->EndProgram = [](int) {};
+        MakeMainForm();
         box = dirago::InstallToolBox(st);
         box->ShowBox();
         // The timer is driven by hand here.
         box->Timer1->stop();
         QCoreApplication::processEvents();
     }
-    ~ToolBoxBench() { st.mainForm.reset(); }
     void Publish(int n) {
         static const QStringList four{"Axis Properties", "Run", "Step", "Reset"};
         static const QStringList two{"Axis Properties", "Re-Calculate"};

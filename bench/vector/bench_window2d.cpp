@@ -31,25 +31,15 @@ using bench_vector::EnsureApp;
 using bench_vector::Max;
 using bench_vector::Min;
 
-struct Window2dBench {
-    QTemporaryDir dir;
-    plat::TestServices services{dir.path()};
-    frame::FrameState fs;
-    dirago::DiragoState st{fs};
+struct Window2dBench : bench_vector::StateFixture {
     std::unique_ptr<dirago::frmApply2d> w;
 
     // shown: 0 nothing more, 1 Show Components and Show Coordinates, 2 Show
     // Components only, 3 Show Coordinates only.
     explicit Window2dBench(int shown) {
-        fs.services = services.get();
-        dirago::InitAppList(st);
-        dirago::InitFactoryColors(st);
-        dirago::InitVectorClasses(st);
-        st.ClassColors = st.FactoryColors;
         st.DefaultOptions = {0, int16_t(shown == 1 || shown == 2),
                              int16_t(shown == 1 || shown == 3), 1};
-        st.mainForm = std::make_unique<dirago::Dirago>(st);
-        st.mainForm->EndProgram = [](int) {};
+        MakeMainForm();
         w.reset(static_cast<dirago::frmApply2d*>(st.OpenAppWindow(0)));
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> x(-50, 50), y(-30, 30), length(2, 15),
@@ -61,10 +51,6 @@ struct Window2dBench {
         }
         w->resize(800, 600);
         w->Form_Resize();
-    }
-    ~Window2dBench() {
-        w.reset();
-        st.mainForm.reset();
     }
 };
 

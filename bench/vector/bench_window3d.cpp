@@ -29,19 +29,10 @@ using bench_vector::Min;
 // A "Vectors - 3D" window of 800 x 600 pixels with 1000 vectors 2 to 15
 // units long, starting anywhere in a cube of side 40 around the origin, seen
 // from (25, 25, 25): most lie in view, some are cut by the view cone.
-struct Window3DBench {
-    QTemporaryDir dir;
-    plat::TestServices services{dir.path()};
-    frame::FrameState fs;
-    dirago::DiragoState st{fs};
+struct Window3DBench : bench_vector::StateFixture {
     std::unique_ptr<dirago::frmApply3d> w;
 
     explicit Window3DBench(bool components) {
-        fs.services = services.get();
-        dirago::InitAppList(st);
-        dirago::InitFactoryColors(st);
-        dirago::InitVectorClasses(st);
-        st.ClassColors = st.FactoryColors;
         st.DialogResult = 1; // Vectors - 3D
         w = std::make_unique<dirago::frmApply3d>(st);
         const QSize size(800, 600), old = w->size();
