@@ -97,4 +97,15 @@ void SetClientWidth(QWidget* form, int16_t n, plat::ScaleMode scale) {
         n, scale, [&] { return form->width(); }, [&](int w) { form->resize(w, form->height()); });
 }
 
+int16_t MouseButtonCode(Qt::MouseButtons buttons) {
+    return int16_t((buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+                   (buttons & Qt::MiddleButton ? 4 : 0));
+}
+
+int16_t ShiftCode(Qt::KeyboardModifiers modifiers) {
+    return int16_t((modifiers & Qt::ShiftModifier ? 1 : 0) |
+                   (modifiers & Qt::ControlModifier ? 2 : 0) |
+                   (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
 } // namespace frame

@@ -119,6 +119,15 @@ TEST(Window, ControlsOwnerAndTopmost) {
     EXPECT_TRUE(window.isVisible());
 }
 
+TEST(Window, MouseButtonAndShiftCodes) {
+    EXPECT_EQ(frame::MouseButtonCode(Qt::LeftButton), 1);
+    EXPECT_EQ(frame::MouseButtonCode(Qt::RightButton | Qt::MiddleButton), 6);
+    EXPECT_EQ(frame::MouseButtonCode(Qt::BackButton), 0);
+    EXPECT_EQ(frame::ShiftCode(Qt::ShiftModifier), 1);
+    EXPECT_EQ(frame::ShiftCode(Qt::ControlModifier | Qt::AltModifier), 6);
+    EXPECT_EQ(frame::ShiftCode(Qt::KeypadModifier), 0);
+}
+
 TEST(Files, DeleteFileQuietDeletesReadOnlyAndIgnoresMissing) {
     FrameFixture f;
     const QString path = f.Path("ro.txt");

@@ -36,24 +36,6 @@ const QString kIndexInvalid = QStringLiteral(
 constexpr double kMaxIndex = 32767;
 constexpr int kEscape = 27;
 
-int vbButton(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int vbShift(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
-
 QString num(double v) {
     return plat::DoubleText(v);
 }
@@ -594,12 +576,14 @@ void Experimenter::showHelpContents() {
 void Experimenter::mousePressEvent(QMouseEvent* e) {
     pressedInside_ = true;
     const QPointF p = e->position();
-    Form_MouseDown(vbButton(e->button()), vbShift(e->modifiers()), float(p.x()), float(p.y()));
+    Form_MouseDown(frame::MouseButtonCode(e->button()), frame::ShiftCode(e->modifiers()),
+                   float(p.x()), float(p.y()));
 }
 
 void Experimenter::mouseMoveEvent(QMouseEvent* e) {
     const QPointF p = e->position();
-    Form_MouseMove(vbButton(e->button()), vbShift(e->modifiers()), float(p.x()), float(p.y()));
+    Form_MouseMove(frame::MouseButtonCode(e->button()), frame::ShiftCode(e->modifiers()),
+                   float(p.x()), float(p.y()));
 }
 
 void Experimenter::mouseReleaseEvent(QMouseEvent* e) {
@@ -608,7 +592,8 @@ void Experimenter::mouseReleaseEvent(QMouseEvent* e) {
         pressedInside_ && e->button() == Qt::LeftButton && rect().contains(p.toPoint());
     pressedInside_ = false;
     QPointer<Experimenter> self(this);
-    Form_MouseUp(vbButton(e->button()), vbShift(e->modifiers()), float(p.x()), float(p.y()));
+    Form_MouseUp(frame::MouseButtonCode(e->button()), frame::ShiftCode(e->modifiers()),
+                 float(p.x()), float(p.y()));
     if (self && click) Form_Click();
 }
 
@@ -620,7 +605,8 @@ void Experimenter::keyPressEvent(QKeyEvent* e) {
 
 void Experimenter::keyReleaseEvent(QKeyEvent* e) {
     if (!e->isAutoRepeat())
-        Form_KeyUp(e->key() == Qt::Key_Escape ? kEscape : e->key(), vbShift(e->modifiers()));
+        Form_KeyUp(e->key() == Qt::Key_Escape ? kEscape : e->key(),
+                   frame::ShiftCode(e->modifiers()));
     QWidget::keyReleaseEvent(e);
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/appinfo.h"
 #include "frame/state.h"
+#include "frame/window.h"
 #include "optics/geometry.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
@@ -30,17 +31,6 @@ constexpr QRgb kTargetLine = qRgb(255, 0, 0);
 constexpr float kPointerLimit = 1000000;
 
 const QString kOverlapMessage = QStringLiteral("The object cannot intersect any other object!!");
-
-// Mouse buttons as the form events number them: 1 left, 2 right, 4 middle, added.
-int vbButtons(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
-           (b & Qt::MiddleButton ? 4 : 0);
-}
-
-int vbModifiers(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
 
 int32_t pointer(float v) {
     return plat::RoundClampInt32(std::clamp(v, -kPointerLimit, kPointerLimit));
@@ -419,25 +409,26 @@ void Game::setStatus(const QString& text) {
 
 void Game::mousePressEvent(QMouseEvent* e) {
     // A release that never came (the pointer was taken away): the drag ends first.
-    if (pressOpen_ && !(vbButtons(e->buttons()) & pressButtons_)) {
-        Form_MouseUp(pressButtons_, vbModifiers(e->modifiers()), float(e->position().x()),
+    if (pressOpen_ && !(frame::MouseButtonCode(e->buttons()) & pressButtons_)) {
+        Form_MouseUp(pressButtons_, frame::ShiftCode(e->modifiers()), float(e->position().x()),
                      float(e->position().y()));
     }
     pressedInside_ = true;
     const bool open = pressOpen_;
     const QPointF p = e->position();
-    Form_MouseDown(vbButtons(e->button()), vbModifiers(e->modifiers()), float(p.x()), float(p.y()));
-    if (!open && pressOpen_) pressButtons_ = vbButtons(e->button());
+    Form_MouseDown(frame::MouseButtonCode(e->button()), frame::ShiftCode(e->modifiers()),
+                   float(p.x()), float(p.y()));
+    if (!open && pressOpen_) pressButtons_ = frame::MouseButtonCode(e->button());
 }
 
 void Game::mouseMoveEvent(QMouseEvent* e) {
     const QPointF p = e->position();
-    if (pressOpen_ && !(vbButtons(e->buttons()) & pressButtons_)) {
-        Form_MouseUp(pressButtons_, vbModifiers(e->modifiers()), float(p.x()), float(p.y()));
+    if (pressOpen_ && !(frame::MouseButtonCode(e->buttons()) & pressButtons_)) {
+        Form_MouseUp(pressButtons_, frame::ShiftCode(e->modifiers()), float(p.x()), float(p.y()));
         return;
     }
-    Form_MouseMove(vbButtons(e->buttons()), vbModifiers(e->modifiers()), float(p.x()),
-                   float(p.y()));
+    Form_MouseMove(frame::MouseButtonCode(e->buttons()), frame::ShiftCode(e->modifiers()),
+                   float(p.x()), float(p.y()));
 }
 
 void Game::mouseReleaseEvent(QMouseEvent* e) {
@@ -446,7 +437,8 @@ void Game::mouseReleaseEvent(QMouseEvent* e) {
         pressedInside_ && e->button() == Qt::LeftButton && rect().contains(p.toPoint());
     pressedInside_ = false;
     QPointer<Game> self(this);
-    Form_MouseUp(vbButtons(e->button()), vbModifiers(e->modifiers()), float(p.x()), float(p.y()));
+    Form_MouseUp(frame::MouseButtonCode(e->button()), frame::ShiftCode(e->modifiers()),
+                 float(p.x()), float(p.y()));
     if (self && click) Form_Click();
 }
 
@@ -458,7 +450,8 @@ void Game::keyPressEvent(QKeyEvent* e) {
 
 void Game::keyReleaseEvent(QKeyEvent* e) {
     if (!e->isAutoRepeat())
-        Form_KeyUp(e->key() == Qt::Key_Escape ? kEscape : e->key(), vbModifiers(e->modifiers()));
+        Form_KeyUp(e->key() == Qt::Key_Escape ? kEscape : e->key(),
+                   frame::ShiftCode(e->modifiers()));
     QWidget::keyReleaseEvent(e);
 }
 

@@ -58,16 +58,6 @@ int KeyCode(const QKeyEvent* e) {
     }
 }
 
-int ShiftState(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? ShiftAlt : 0);
-}
-
-int ButtonCode(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
-           (b & Qt::MiddleButton ? 4 : 0);
-}
-
 QSize ScreenSize(const QWidget* w) {
     const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     return s ? s->geometry().size() : QSize(800, 600);
@@ -414,7 +404,7 @@ bool OrvaneSys::eventFilter(QObject* obj, QEvent* e) {
         // Key preview: the form sees the key first (and not again when the
         // control passes it on to the form).
         previewed_ = e;
-        Form_KeyDown(KeyCode(k), ShiftState(k->modifiers()));
+        Form_KeyDown(KeyCode(k), frame::ShiftCode(k->modifiers()));
         if (w == picControlBox && k->key() == Qt::Key_Space && !k->isAutoRepeat()) {
             int ascii = KeySpace;
             picControlBox_KeyPress(ascii);
@@ -426,8 +416,8 @@ bool OrvaneSys::eventFilter(QObject* obj, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         previewed_ = e;
         if (k->isAutoRepeat()) break;
-        Form_KeyUp(KeyCode(k), ShiftState(k->modifiers()));
-        if (w == picControlBox) picControlBox_KeyUp(KeyCode(k), ShiftState(k->modifiers()));
+        Form_KeyUp(KeyCode(k), frame::ShiftCode(k->modifiers()));
+        if (w == picControlBox) picControlBox_KeyUp(KeyCode(k), frame::ShiftCode(k->modifiers()));
         break;
     }
     case QEvent::MouseButtonPress:
@@ -439,7 +429,8 @@ bool OrvaneSys::eventFilter(QObject* obj, QEvent* e) {
                 popupClosedEmpty_ = false;
                 picControlBox_DblClick();
             } else {
-                picControlBox_MouseDown(ButtonCode(static_cast<QMouseEvent*>(e)->button()));
+                picControlBox_MouseDown(
+                    frame::MouseButtonCode(static_cast<QMouseEvent*>(e)->button()));
             }
             return true;
         }
@@ -465,13 +456,14 @@ bool OrvaneSys::eventFilter(QObject* obj, QEvent* e) {
 }
 
 void OrvaneSys::keyPressEvent(QKeyEvent* e) {
-    if (e != previewed_) Form_KeyDown(KeyCode(e), ShiftState(e->modifiers()));
+    if (e != previewed_) Form_KeyDown(KeyCode(e), frame::ShiftCode(e->modifiers()));
     previewed_ = nullptr;
     plat::SurfaceWidget::keyPressEvent(e);
 }
 
 void OrvaneSys::keyReleaseEvent(QKeyEvent* e) {
-    if (e != previewed_ && !e->isAutoRepeat()) Form_KeyUp(KeyCode(e), ShiftState(e->modifiers()));
+    if (e != previewed_ && !e->isAutoRepeat())
+        Form_KeyUp(KeyCode(e), frame::ShiftCode(e->modifiers()));
     previewed_ = nullptr;
     plat::SurfaceWidget::keyReleaseEvent(e);
 }
@@ -742,17 +734,20 @@ void OrvaneSys::Form_MouseUp(int, int, double, double) {
 
 void OrvaneSys::mousePressEvent(QMouseEvent* e) {
     const QPointF p = userPoint(e->position());
-    Form_MouseDown(ButtonCode(e->button()), ShiftState(e->modifiers()), p.x(), p.y());
+    Form_MouseDown(frame::MouseButtonCode(e->button()), frame::ShiftCode(e->modifiers()), p.x(),
+                   p.y());
 }
 
 void OrvaneSys::mouseMoveEvent(QMouseEvent* e) {
     const QPointF p = userPoint(e->position());
-    Form_MouseMove(ButtonCode(e->buttons()), ShiftState(e->modifiers()), p.x(), p.y());
+    Form_MouseMove(frame::MouseButtonCode(e->buttons()), frame::ShiftCode(e->modifiers()), p.x(),
+                   p.y());
 }
 
 void OrvaneSys::mouseReleaseEvent(QMouseEvent* e) {
     const QPointF p = userPoint(e->position());
-    Form_MouseUp(ButtonCode(e->button()), ShiftState(e->modifiers()), p.x(), p.y());
+    Form_MouseUp(frame::MouseButtonCode(e->button()), frame::ShiftCode(e->modifiers()), p.x(),
+                 p.y());
 }
 
 // ---- start-up ----

@@ -64,18 +64,6 @@ QString Fixed3(double v) {
     return s;
 }
 
-int16_t VbButtons(Qt::MouseButtons b) {
-    return int16_t((b & Qt::LeftButton ? mouse::Left : 0) |
-                   (b & Qt::RightButton ? mouse::Right : 0) |
-                   (b & Qt::MiddleButton ? mouse::Middle : 0));
-}
-
-int16_t VbShift(Qt::KeyboardModifiers m) {
-    return int16_t((m & Qt::ShiftModifier ? mouse::Shift : 0) |
-                   (m & Qt::ControlModifier ? mouse::Ctrl : 0) |
-                   (m & Qt::AltModifier ? mouse::Alt : 0));
-}
-
 AppWindow* OpenAppWindowOf(QMdiSubWindow* sub) {
     auto* w = sub ? qobject_cast<AppWindow*>(sub->widget()) : nullptr;
     return w && !w->IsClosed() && !sub->isHidden() ? w : nullptr;
@@ -368,17 +356,20 @@ void AppWindow::keyPressEvent(QKeyEvent* e) {
 
 void AppWindow::mousePressEvent(QMouseEvent* e) {
     const QPointF w = PixelToWorld(e->position());
-    Form_MouseDown(VbButtons(e->button()), VbShift(e->modifiers()), float(w.x()), float(w.y()));
+    Form_MouseDown(frame::MouseButtonCode(e->button()), frame::ShiftCode(e->modifiers()),
+                   float(w.x()), float(w.y()));
 }
 
 void AppWindow::mouseMoveEvent(QMouseEvent* e) {
     const QPointF w = PixelToWorld(e->position());
-    Form_MouseMove(VbButtons(e->buttons()), VbShift(e->modifiers()), float(w.x()), float(w.y()));
+    Form_MouseMove(frame::MouseButtonCode(e->buttons()), frame::ShiftCode(e->modifiers()),
+                   float(w.x()), float(w.y()));
 }
 
 void AppWindow::mouseReleaseEvent(QMouseEvent* e) {
     const QPointF w = PixelToWorld(e->position());
-    Form_MouseUp(VbButtons(e->button()), VbShift(e->modifiers()), float(w.x()), float(w.y()));
+    Form_MouseUp(frame::MouseButtonCode(e->button()), frame::ShiftCode(e->modifiers()),
+                 float(w.x()), float(w.y()));
 }
 
 void AppWindow::closeEvent(QCloseEvent* e) {

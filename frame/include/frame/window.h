@@ -4,6 +4,7 @@
 
 #include "platform/surface.h"
 
+#include <Qt>
 #include <cstdint>
 
 class QWidget;
@@ -35,5 +36,11 @@ int TwipsToPixels(double twips);
 inline int PixelsToTwips(int pixels) {
     return pixels * plat::TwipsPerPixel;
 }
+
+// The mouse buttons as form events number them: 1 left, 2 right, 4 middle,
+// added; other buttons count 0.
+int16_t MouseButtonCode(Qt::MouseButtons buttons);
+// The Shift, Ctrl and Alt keys as form events number them: 1, 2 and 4, added.
+int16_t ShiftCode(Qt::KeyboardModifiers modifiers);
 
 } // namespace frame
